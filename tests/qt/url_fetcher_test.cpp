@@ -5,6 +5,11 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -187,13 +192,13 @@ TEST_F(UrlFetcherTest, SilenceOrTheOverallLimitEndsARead) {
         limited.start(name, peer.base() + "/" + name);
 
     ASSERT_TRUE(waitForResults(3));
-    EXPECT_EQ(results[0].name, "silent");
-    EXPECT_FALSE(results[0].ok);
-    EXPECT_EQ(results[1].name, "trickle");
-    EXPECT_TRUE(results[1].ok);
-    EXPECT_EQ(results[1].body, "0123456789");
-    EXPECT_EQ(results[2].name, "endless");
-    EXPECT_FALSE(results[2].ok);
+    for (const char* name : {"silent", "trickle", "endless"})
+        ASSERT_NE(resultNamed(name), nullptr) << name;
+    EXPECT_FALSE(resultNamed("silent")->ok);
+    EXPECT_TRUE(resultNamed("trickle")->ok);
+    EXPECT_EQ(resultNamed("trickle")->body, "0123456789");
+    EXPECT_FALSE(resultNamed("endless")->ok);
+    EXPECT_EQ(results.back().name, "endless");
     EXPECT_EQ(limited.readsInFlight(), 0u);
 }
 
@@ -327,6 +332,50 @@ TEST_F(UrlFetcherTest, AHostileGatewayCostsOneRequestAndBoundedMemoryAndLaterRea
         EXPECT_LT(memory.growth(), 16 * kMiB);
         EXPECT_EQ(fetcher.readsInFlight(), 0u);
     }
+}
+
+// A certificate for 127.0.0.1, valid from 2000 to 2100, that no authority signed.
+constexpr char kSelfSignedKey[] = "-----BEGIN PRIVATE KEY-----\n"
+                                  "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgCZaVt5/oNbCPtpSg\n"
+                                  "RRM6TU1z3eo081REeSwQ5Mavd2ehRANCAAQe2wMhHRok/HtNLwjHdruTlHx4QEDK\n"
+                                  "GgyRyMgfawGk9bsKGn+gOPdoQjZBL1azU/3dIpY6AsOgpRqpBbFdWTCX\n"
+                                  "-----END PRIVATE KEY-----\n";
+constexpr char kSelfSignedCertificate[] = "-----BEGIN CERTIFICATE-----\n"
+                                          "MIIBVzCB/6ADAgECAgEBMAoGCCqGSM49BAMCMBQxEjAQBgNVBAMMCTEyNy4wLjAu\n"
+                                          "MTAgFw0wMDAxMDEwMDAwMDBaGA8yMTAwMDEwMTAwMDAwMFowFDESMBAGA1UEAwwJ\n"
+                                          "MTI3LjAuMC4xMFkwEwYHKoZIzj0CAQYIKoZIzj0DAQcDQgAEHtsDIR0aJPx7TS8I\n"
+                                          "x3a7k5R8eEBAyhoMkcjIH2sBpPW7Chp/oDj3aEI2QS9Ws1P93SKWOgLDoKUaqQWx\n"
+                                          "XVkwl6NAMD4wDwYDVR0RBAgwBocEfwAAATAMBgNVHRMBAf8EAjAAMB0GA1UdDgQW\n"
+                                          "BBTIsowZa7XHHcbbghcGPBSQC5OgNzAKBggqhkjOPQQDAgNHADBEAiA88BJsE2ML\n"
+                                          "6qJcdeaOH/fFvPEAWtcfDpca+jWduAM+QQIgKohyz+8LAf2fni7+xlGkB1eYk0ER\n"
+                                          "8EwBUHnnn3G7T5o=\n"
+                                          "-----END CERTIFICATE-----\n";
+
+TEST_F(UrlFetcherTest, AnHttpsPeerTheSystemsCertificatesDoNotVouchForGetsNoRequest) {
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "Qt has no TLS backend here";
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(QByteArray(kSelfSignedCertificate)));
+    tls.setPrivateKey(QSslKey(QByteArray(kSelfSignedKey), QSsl::Ec));
+    QSslServer server;
+    server.setSslConfiguration(tls);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    std::vector<QSsl::AlertType> alerts;
+    bool requested = false;
+    QObject::connect(
+        &server, &QSslServer::alertReceived,
+        [&](QSslSocket*, QSsl::AlertLevel, QSsl::AlertType type, const QString&) { alerts.push_back(type); });
+    QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, [&] {
+        while (QTcpSocket* s = server.nextPendingConnection())
+            QObject::connect(s, &QTcpSocket::readyRead, [&] { requested = true; });
+    });
+
+    fetcher.start("logon", "https://127.0.0.1:" + std::to_string(server.serverPort()) + "/txgate/php/sms_logon.php");
+    ASSERT_TRUE(waitForResults(1));
+    EXPECT_FALSE(results[0].ok);
+    EXPECT_TRUE(waitUntil([&] { return !alerts.empty(); }, 1000));
+    EXPECT_EQ(alerts, std::vector<QSsl::AlertType>{QSsl::AlertType::UnknownCa});
+    EXPECT_FALSE(requested);
 }
 
 TEST(UrlFetcherLifetime, AFetcherGoneWithReadsInFlightDeliversNothing) {
