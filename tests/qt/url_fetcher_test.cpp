@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +29,8 @@ namespace {
 using test::waitUntil;
 
 // A loopback HTTP peer whose answers the test scripts: for each request it keeps the head and hands the
-// socket and the request target to `answer`, which writes whatever it likes (or nothing).
+// socket and the request target to `answer`, which writes whatever it likes (or nothing). It counts the
+// bytes the reader took off its connections and the connections still open.
 class ScriptedPeer {
 public:
     using Answer = std::function<void(QTcpSocket*, const QByteArray& target)>;
@@ -31,14 +38,23 @@ public:
     explicit ScriptedPeer(Answer answer) : answer_(std::move(answer)) {
         server_.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection())
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                ++open;
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { Read(socket); });
+                QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this](qint64 n) { sent += n; });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                    --open;
+                    socket->deleteLater();
+                });
+            }
         });
     }
     std::string base() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()); }
     QByteArray requestLine(std::size_t i) const { return heads.at(i).left(heads.at(i).indexOf("\r\n")); }
 
     std::vector<QByteArray> heads;
+    qint64 sent = 0;
+    int open = 0;
 
 private:
     void Read(QTcpSocket* socket) {
@@ -67,7 +83,6 @@ void replyWith(QTcpSocket* socket, const QByteArray& status, const QByteArray& b
 class UrlFetcherTest : public testing::Test {
 protected:
     UrlFetcherTest() {
-        network.setProxy(QNetworkProxy::NoProxy);
         collecting = fetcher.subscribeCompletion([this](const FetchResult& r) { results.push_back(r); });
     }
     bool waitForResults(std::size_t count, int timeoutMs = 10000) {
@@ -80,8 +95,7 @@ protected:
         return nullptr;
     }
 
-    QNetworkAccessManager network;
-    QtUrlFetcher fetcher{network};
+    QtUrlFetcher fetcher;
     std::vector<FetchResult> results;
     Subscription collecting;
 };
@@ -103,7 +117,7 @@ TEST_F(UrlFetcherTest, TheBuiltUrlIsTheRequestTargetAndTheBodyArrivesByteForByte
     EXPECT_EQ(fetcher.readsInFlight(), 0u);
 }
 
-TEST_F(UrlFetcherTest, UrlsQtCannotSendAsTheyAreFailFromTheEventLoop) {
+TEST_F(UrlFetcherTest, UrlsThatCannotGoOutAsTheyAreFailFromTheEventLoop) {
     const std::vector<std::string> urls = {
         "http://127.0.0.1:9/txgate/php/sms_logon.php?email=a b", // an unencoded blank
         "http://127.0.0.1:9/x?text=%zz",                         // a broken escape
@@ -154,7 +168,7 @@ TEST_F(UrlFetcherTest, ABodyOverOneMebibyteFails) {
 }
 
 TEST_F(UrlFetcherTest, SilenceOrTheOverallLimitEndsARead) {
-    QtUrlFetcher limited(network, {.silenceMs = 500, .overallMs = 2500});
+    QtUrlFetcher limited({.silenceMs = 1000, .overallMs = 3000});
     const Subscription collectingLimited =
         limited.subscribeCompletion([this](const FetchResult& r) { results.push_back(r); });
     // "/silent" is read and never answered; "/trickle" sends a byte every 100 ms for a second, "/endless"
@@ -178,26 +192,14 @@ TEST_F(UrlFetcherTest, SilenceOrTheOverallLimitEndsARead) {
         limited.start(name, peer.base() + "/" + name);
 
     ASSERT_TRUE(waitForResults(3));
-    EXPECT_EQ(results[0].name, "silent");
-    EXPECT_FALSE(results[0].ok);
-    EXPECT_EQ(results[1].name, "trickle");
-    EXPECT_TRUE(results[1].ok);
-    EXPECT_EQ(results[1].body, "0123456789");
-    EXPECT_EQ(results[2].name, "endless");
-    EXPECT_FALSE(results[2].ok);
+    for (const char* name : {"silent", "trickle", "endless"})
+        ASSERT_NE(resultNamed(name), nullptr) << name;
+    EXPECT_FALSE(resultNamed("silent")->ok);
+    EXPECT_TRUE(resultNamed("trickle")->ok);
+    EXPECT_EQ(resultNamed("trickle")->body, "0123456789");
+    EXPECT_FALSE(resultNamed("endless")->ok);
+    EXPECT_EQ(results.back().name, "endless");
     EXPECT_EQ(limited.readsInFlight(), 0u);
-}
-
-TEST_F(UrlFetcherTest, APeerThatClosesWithoutAnsweringEndsTheReadOnce) {
-    ScriptedPeer peer([](QTcpSocket* s, const QByteArray&) { s->disconnectFromHost(); });
-    fetcher.start("1sendsms", peer.base() + "/txgate/php/smstoolsen.php?text=x");
-    ASSERT_TRUE(waitForResults(1));
-    waitUntil([] { return false; }, 500);
-    ASSERT_EQ(results.size(), 1u);
-    EXPECT_FALSE(results[0].ok);
-    // Qt itself sends the request again once after such a close; it cannot be turned off.
-    EXPECT_GE(peer.heads.size(), 1u);
-    EXPECT_LE(peer.heads.size(), 2u);
 }
 
 // Ends the connection with a reset (RST) instead of an orderly close.
@@ -229,19 +231,166 @@ TEST_F(UrlFetcherTest, AGatewayThatBreaksOffEndsTheReadOnceWithAFailure) {
     EXPECT_EQ(fetcher.readsInFlight(), 0u);
 }
 
+// The process's resident memory, sampled every few milliseconds while a case runs; keeps the peak.
+class ResidentPeak {
+public:
+    ResidentPeak() : start_(resident()), peak_(start_) {
+        QObject::connect(&sampling_, &QTimer::timeout, [this] { peak_ = std::max(peak_, resident()); });
+        sampling_.start(5);
+    }
+    qint64 growth() const { return std::max(peak_, resident()) - start_; }
+
+private:
+    static qint64 resident() {
+        std::ifstream statm("/proc/self/statm");
+        qint64 pages = 0, residentPages = 0;
+        statm >> pages >> residentPages;
+        return residentPages * ::sysconf(_SC_PAGESIZE);
+    }
+    qint64 start_;
+    qint64 peak_;
+    QTimer sampling_;
+};
+
+// Feeds `piece` to the reader for as long as it reads, never holding more than a few pieces in hand.
+void pour(QTcpSocket* s, const QByteArray& head, const QByteArray& piece) {
+    s->write(head);
+    const auto topUp = [s, piece] {
+        while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < 4 * piece.size())
+            s->write(piece);
+    };
+    QObject::connect(s, &QTcpSocket::bytesWritten, s, topUp);
+    topUp();
+}
+
+TEST_F(UrlFetcherTest, AHostileGatewayCostsOneRequestAndBoundedMemoryAndLaterReadsStillWork) {
+    constexpr qint64 kMiB = 1024 * 1024;
+    ScriptedPeer elsewhere([](QTcpSocket* s, const QByteArray&) { replyWith(s, "200 OK", "*9999*1%"); });
+    const QByteArray kb64(64 * 1024, 'a');
+    const auto writeAndClose = [](const QByteArray& bytes) {
+        return [bytes](QTcpSocket* s) {
+            s->write(bytes);
+            s->disconnectFromHost();
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(QTcpSocket*)> misbehave;
+        int reads;        // hostile reads started at once, each one request
+        bool normalAfter; // then a plain read on the same reader, which must succeed
+    } cases[] = {
+        {"endless chunked body",
+         [&](QTcpSocket* s) {
+             pour(s, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "10000\r\n" + kb64 + "\r\n");
+         },
+         2, false},
+        {"endless header line", [&](QTcpSocket* s) { pour(s, "HTTP/1.1 200 OK\r\nX-Credit: ", kb64); }, 1, true},
+        {"endless 8 KB header lines",
+         [](QTcpSocket* s) { pour(s, "HTTP/1.1 200 OK\r\n", "X-Credit: " + QByteArray(8 * 1024, '9') + "\r\n"); }, 1,
+         true},
+        {"no status line", writeAndClose("*25*ab42%\r\n"), 1, false},
+        {"garbage status line", writeAndClose("HTTP/1.1 two hundred OK\r\nContent-Length: 9\r\n\r\n*25*ab42%"), 1,
+         false},
+        {"binary garbage", writeAndClose(QByteArray("\0\x01\xFF\r\n\r\n", 7)), 1, false},
+        {"closed without an answer", writeAndClose(""), 1, false},
+        {"redirect to another port",
+         writeAndClose("HTTP/1.1 302 Found\r\nLocation: " + QByteArray::fromStdString(elsewhere.base()) +
+                       "/txgate/php/sms_logon.php\r\nContent-Length: 0\r\n\r\n"),
+         1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        results.clear();
+        ScriptedPeer peer([&](QTcpSocket* s, const QByteArray& target) {
+            if (target == "/normal")
+                return replyWith(s, "200 OK", "*25*ab42%");
+            c.misbehave(s);
+        });
+        const ResidentPeak memory;
+        for (int i = 0; i < c.reads; ++i)
+            fetcher.start("hostile" + std::to_string(i), peer.base() + "/hostile");
+        ASSERT_TRUE(waitForResults(c.reads));
+        // The reader lets go of the connection at once: the peer can no longer write into it.
+        EXPECT_TRUE(waitUntil([&] { return peer.open == 0; }));
+        if (c.normalAfter) {
+            fetcher.start("normal", peer.base() + "/normal");
+            ASSERT_TRUE(waitForResults(c.reads + 1));
+            EXPECT_TRUE(results.back().ok);
+            EXPECT_EQ(results.back().body, "*25*ab42%");
+        }
+        waitUntil([] { return false; }, 100);
+
+        ASSERT_EQ(results.size(), std::size_t(c.reads + (c.normalAfter ? 1 : 0)));
+        for (int i = 0; i < c.reads; ++i) {
+            EXPECT_EQ(results[i].name, "hostile" + std::to_string(i));
+            EXPECT_FALSE(results[i].ok);
+            EXPECT_TRUE(results[i].body.empty());
+        }
+        EXPECT_EQ(peer.heads.size(), std::size_t(c.reads + (c.normalAfter ? 1 : 0)));
+        EXPECT_TRUE(elsewhere.heads.empty());
+        EXPECT_LT(peer.sent, 16 * kMiB * c.reads);
+        EXPECT_LT(memory.growth(), 16 * kMiB);
+        EXPECT_EQ(fetcher.readsInFlight(), 0u);
+    }
+}
+
+// A certificate for 127.0.0.1, valid from 2000 to 2100, that no authority signed.
+constexpr char kSelfSignedKey[] = "-----BEGIN PRIVATE KEY-----\n"
+                                  "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgCZaVt5/oNbCPtpSg\n"
+                                  "RRM6TU1z3eo081REeSwQ5Mavd2ehRANCAAQe2wMhHRok/HtNLwjHdruTlHx4QEDK\n"
+                                  "GgyRyMgfawGk9bsKGn+gOPdoQjZBL1azU/3dIpY6AsOgpRqpBbFdWTCX\n"
+                                  "-----END PRIVATE KEY-----\n";
+constexpr char kSelfSignedCertificate[] = "-----BEGIN CERTIFICATE-----\n"
+                                          "MIIBVzCB/6ADAgECAgEBMAoGCCqGSM49BAMCMBQxEjAQBgNVBAMMCTEyNy4wLjAu\n"
+                                          "MTAgFw0wMDAxMDEwMDAwMDBaGA8yMTAwMDEwMTAwMDAwMFowFDESMBAGA1UEAwwJ\n"
+                                          "MTI3LjAuMC4xMFkwEwYHKoZIzj0CAQYIKoZIzj0DAQcDQgAEHtsDIR0aJPx7TS8I\n"
+                                          "x3a7k5R8eEBAyhoMkcjIH2sBpPW7Chp/oDj3aEI2QS9Ws1P93SKWOgLDoKUaqQWx\n"
+                                          "XVkwl6NAMD4wDwYDVR0RBAgwBocEfwAAATAMBgNVHRMBAf8EAjAAMB0GA1UdDgQW\n"
+                                          "BBTIsowZa7XHHcbbghcGPBSQC5OgNzAKBggqhkjOPQQDAgNHADBEAiA88BJsE2ML\n"
+                                          "6qJcdeaOH/fFvPEAWtcfDpca+jWduAM+QQIgKohyz+8LAf2fni7+xlGkB1eYk0ER\n"
+                                          "8EwBUHnnn3G7T5o=\n"
+                                          "-----END CERTIFICATE-----\n";
+
+TEST_F(UrlFetcherTest, AnHttpsPeerTheSystemsCertificatesDoNotVouchForGetsNoRequest) {
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "Qt has no TLS backend here";
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(QSslCertificate(QByteArray(kSelfSignedCertificate)));
+    tls.setPrivateKey(QSslKey(QByteArray(kSelfSignedKey), QSsl::Ec));
+    QSslServer server;
+    server.setSslConfiguration(tls);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    std::vector<QSsl::AlertType> alerts;
+    bool requested = false;
+    QObject::connect(
+        &server, &QSslServer::alertReceived,
+        [&](QSslSocket*, QSsl::AlertLevel, QSsl::AlertType type, const QString&) { alerts.push_back(type); });
+    QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, [&] {
+        while (QTcpSocket* s = server.nextPendingConnection())
+            QObject::connect(s, &QTcpSocket::readyRead, [&] { requested = true; });
+    });
+
+    fetcher.start("logon", "https://127.0.0.1:" + std::to_string(server.serverPort()) + "/txgate/php/sms_logon.php");
+    ASSERT_TRUE(waitForResults(1));
+    EXPECT_FALSE(results[0].ok);
+    EXPECT_TRUE(waitUntil([&] { return !alerts.empty(); }, 1000));
+    EXPECT_EQ(alerts, std::vector<QSsl::AlertType>{QSsl::AlertType::UnknownCa});
+    EXPECT_FALSE(requested);
+}
+
 TEST(UrlFetcherLifetime, AFetcherGoneWithReadsInFlightDeliversNothing) {
-    QNetworkAccessManager network;
-    network.setProxy(QNetworkProxy::NoProxy);
     ScriptedPeer peer(
-        [](QTcpSocket* s, const QByteArray&) { QTimer::singleShot(200, s, [s] { replyWith(s, "200 OK", "late"); }); });
+        [](QTcpSocket* s, const QByteArray&) { QTimer::singleShot(800, s, [s] { replyWith(s, "200 OK", "late"); }); });
     int completions = 0;
     {
-        QtUrlFetcher fetcher(network);
+        QtUrlFetcher fetcher;
         const Subscription counting = fetcher.subscribeCompletion([&](const FetchResult&) { ++completions; });
         fetcher.start("1sendsms", peer.base() + "/a");
         ASSERT_TRUE(waitUntil([&] { return !peer.heads.empty(); }));
     }
-    waitUntil([] { return false; }, 400);
+    // The connection closes with the reader, before the peer has answered.
+    EXPECT_TRUE(waitUntil([&] { return peer.open == 0; }, 500));
+    waitUntil([] { return false; }, 800);
     EXPECT_EQ(completions, 0);
 }
 
